@@ -53,6 +53,10 @@ TEST_F(HttpCliTest, SendsTheRequestLinesAndNothingElse) {
               "\r\n",
               server.LastRequest().raw);
 
+    client_.URL = server.Url("/find?q=New York\xE9");
+    EXPECT_EQ("", Run());
+    EXPECT_EQ("/find?q=New%20York%E9", server.LastRequest().target);
+
     client_.Accept.clear();
     client_.Agent = "Test/1.0";
     client_.URL = "http://ann:secret@127.0.0.1:" + std::to_string(server.Port()); // no path
@@ -236,6 +240,16 @@ TEST_F(HttpCliTest, BodyOverTheLimitFails) {
     body_.clear();
     EXPECT_EQ("Document too large", Run());
     EXPECT_EQ("", body_);
+
+    server.SetHandler([](const HttpTestRequest&) {
+        HttpTestResponse endlessHeaders;
+        endlessHeaders.rawHead = "HTTP/1.0 200 OK\r\n";
+        endlessHeaders.body = "X-More: yes\r\n";
+        endlessHeaders.endless = true;
+        return endlessHeaders;
+    });
+    client_.MaxDocumentSize = 100000;
+    EXPECT_EQ("Document too large", Run());
 }
 
 TEST_F(HttpCliTest, AbortFromAnEventHandlerEndsTheRequest) {
