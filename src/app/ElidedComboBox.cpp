@@ -1,0 +1,22 @@
+#include "app/ElidedComboBox.h"
+
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+namespace olv {
+
+// QComboBox's own painting, with the entry elided to the field it is drawn in.
+void ElidedComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText =
+        option.fontMetrics.elidedText(option.currentText, Qt::ElideRight, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+} // namespace olv
